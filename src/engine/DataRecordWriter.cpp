@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "config/NodeTables.h"
 #include "config/TextUtil.h"
@@ -29,37 +30,43 @@ char* PutInt(char* to, std::int32_t value) noexcept {
 }
 
 // Writes the line or group counter, or leaves its field open when the counters are only
-// known relative to the segment being read (see CounterHole).
-char* PutCounter(ScanContext& ctx, char* to, std::int32_t value, bool group) {
-    if (ctx.Holes == nullptr)
+// known relative to the chunk being read (see CounterHole).
+template <class Sink>
+char* PutCounter(Sink& sink, char* to, std::int32_t value, bool group) {
+    if constexpr (!Sink::kLeavesCountersOpen) {
         return PutInt(to, value);
-    const auto offset = static_cast<std::uint32_t>(to - ctx.Out.Buffer().data());
-    ctx.Holes->push_back({offset, value, group});
-    return to;
+    } else {
+        const auto offset = static_cast<std::uint32_t>(to - sink.Out.Buffer().data());
+        sink.Holes.push_back({offset, value, group});
+        return to;
+    }
 }
 
-const std::string& Option(const ScanContext& ctx, int node) {
-    return ctx.Settings.Config.DataOptions[static_cast<std::size_t>(node)];
+const std::string& Option(const RecordWriter& sink, int node) {
+    return sink.Settings.Config.DataOptions[static_cast<std::size_t>(node)];
 }
 
 // Writes coordinate `axis` (0 X, 1 Y, 2 Z) of the record at `to`; returns its end, or nullptr
-// after naming the text that did not convert.
-char* PutCoordinate(ScanContext& ctx, char* to, const DataRecord& record, int axis) {
-    static constexpr int kDecimalsNodes[] = {kXDecimalsOption, kYDecimalsOption, kZDecimalsOption};
-    const CoordinateOptions& options = ctx.Settings.Coordinates;
+// with `failure` naming the text that did not convert.
+char* PutCoordinate(const RecordWriter& sink, char* to, const DataRecord& record, int axis,
+                    ScanStatus& failure) {
+    static constexpr DataNode kDecimalsNodes[] = {DataNode::XDecimals, DataNode::YDecimals,
+                                                  DataNode::ZDecimals};
+    static constexpr DataNode kAxisNodes[] = {DataNode::X, DataNode::Y, DataNode::Z};
+    const CoordinateOptions& options = sink.Settings.Coordinates;
     const std::size_t a = static_cast<std::size_t>(axis);
     if (!options.DecimalsRead[a]) {
-        FailConversion(ctx, Option(ctx, kDecimalsNodes[a]), -1,
-                       std::string(kDataNodes[std::size_t(kDecimalsNodes[a] - 2)].Label) +
-                           ", \"Decimals :\"",
-                       NumberKind::Integer);
+        failure = ConversionError(sink.Site, Option(sink, int(kDecimalsNodes[a])), -1,
+                                  std::string(kDataNodes[std::size_t(kAxisNodes[a])].Label) +
+                                      ", \"Decimals :\"",
+                                  NumberKind::Integer);
         return nullptr;
     }
     const int decimals = options.Decimals[a];
     if (axis == 2 && options.ZForced) {
         if (!options.ZForcedRead) {
-            FailConversion(ctx, Option(ctx, kZForceOption), -1,
-                           "Z (Elevation) coordinate, \"Force to :\"");
+            failure = ConversionError(sink.Site, Option(sink, int(DataNode::ZForce)), -1,
+                                      "Z (Elevation) coordinate, \"Force to :\"");
             return nullptr;
         }
         return Put(to, options.ZForcedField);
@@ -70,11 +77,11 @@ char* PutCoordinate(ScanContext& ctx, char* to, const DataRecord& record, int ax
         if (char* end = WriteComputedCoordinate(to, value, decimals))
             return end;
         // Readers refuse values that are not finite; their text ("INF") would not read back.
-        FailConversion(ctx,
-                       std::isnan(value) ? "NAN"
-                       : value < 0       ? "-INF"
-                                         : "INF",
-                       0, "computed coordinate");
+        failure = ConversionError(sink.Site,
+                                  std::isnan(value) ? "NAN"
+                                  : value < 0       ? "-INF"
+                                                    : "INF",
+                                  0, "computed coordinate");
         return nullptr;
     }
     const std::string_view text = axis == 0 ? record.X : axis == 1 ? record.Y : record.Z;
@@ -82,7 +89,7 @@ char* PutCoordinate(ScanContext& ctx, char* to, const DataRecord& record, int ax
         return end;
     static constexpr std::string_view kWhat[] = {"X coordinate", "Y coordinate", "Z coordinate"};
     const std::int64_t line = axis == 0 ? record.XLine : axis == 1 ? record.YLine : record.ZLine;
-    FailConversion(ctx, text, line, kWhat[a]);
+    failure = ConversionError(sink.Site, text, line, kWhat[a]);
     return nullptr;
 }
 
@@ -179,10 +186,10 @@ char* QuoteField(char* start, char* end, std::size_t& quotes) noexcept {
 }
 
 // The record with its texts in plain UTF-8, converted once per entity.
-DataRecord PlainRecord(ScanContext& ctx, const DataRecord& record) {
-    PlainTexts& plain = ctx.Plain;
-    if (!ctx.PlainTextsReady) {
-        const TextEncoding& encoding = ctx.Encoding;
+DataRecord PlainRecord(RecordWriter& sink, const DataRecord& record) {
+    PlainTexts& plain = sink.Plain;
+    if (sink.PlainVersion != record.TextsVersion) {
+        const TextEncoding& encoding = sink.Encoding;
         // In names, %% and ^ are part of the name: only the encoding and \U+ escapes count.
         const auto name = [&](std::string_view raw, std::string& out) {
             out.clear();
@@ -196,8 +203,7 @@ DataRecord PlainRecord(ScanContext& ctx, const DataRecord& record) {
         name(record.Layer, plain.Layer);
         name(record.BlockName, plain.BlockName);
         plain.Text.clear();
-        if (record.EntityType ==
-            kEntityKinds[static_cast<std::size_t>(EntityKind::MultiLineText)].TypeLine)
+        if (record.Kind == EntityKind::MultiLineText)
             AppendPlainMText(record.Text, encoding, plain.Text);
         else
             AppendPlainText(record.Text, encoding, plain.Text);
@@ -208,7 +214,7 @@ DataRecord PlainRecord(ScanContext& ctx, const DataRecord& record) {
             convert(record.Attributes[i].Value, plain.Attributes[i].Value);
         }
         plain.AttributeCount = record.Attributes.size();
-        ctx.PlainTextsReady = true;
+        sink.PlainVersion = record.TextsVersion;
     }
     DataRecord converted = record;
     converted.Handle = plain.Handle;
@@ -234,21 +240,22 @@ bool TextCanBreak(std::string_view text, char separator) noexcept {
     return false;
 }
 
-[[gnu::noinline]] bool EntityTextsCanBreak(ScanContext& ctx, const DataRecord& record) {
-    const RecordLayout& layout = ctx.Settings.Layout;
-    const char separator = ctx.Settings.Separator.empty() ? '\n' : ctx.Settings.Separator[0];
+[[gnu::noinline]] bool EntityTextsCanBreak(RecordWriter& sink, const DataRecord& record) {
+    const RecordLayout& layout = sink.Settings.Layout;
+    const char separator = sink.Settings.Separator.empty() ? '\n' : sink.Settings.Separator[0];
     const std::string_view texts[] = {record.EntityType, record.Layer, record.Handle,
                                       record.BlockName, record.Text};
-    ctx.SeparatorInTexts = false;
+    bool canBreak = false;
     for (std::size_t i = 0; i < 5; ++i)
         if (layout.Uses[i] > 0 && TextCanBreak(texts[i], separator))
-            ctx.SeparatorInTexts = true;
+            canBreak = true;
     if (layout.Uses[5] > 0)
         for (const AttributeText& a : record.Attributes)
             if (TextCanBreak(a.Tag, separator) || TextCanBreak(a.Value, separator))
-                ctx.SeparatorInTexts = true;
-    ctx.SeparatorTextsChecked = true;
-    return ctx.SeparatorInTexts;
+                canBreak = true;
+    sink.SeparatorInTexts = canBreak;
+    sink.SeparatorVersion = record.TextsVersion;
+    return canBreak;
 }
 
 // How a record's fields are quoted.
@@ -259,9 +266,9 @@ enum class Quoting {
 };
 
 // The writer, compiled apart for each quoting so that the common run pays no test per field.
-template <Quoting Quote>
-bool WriteRecord(ScanContext& ctx, const DataRecord& record) {
-    const RunSettings& settings = ctx.Settings;
+template <Quoting Quote, class Sink>
+ScanStatus WriteRecord(Sink& sink, const DataRecord& record) {
+    const RunSettings& settings = sink.Settings;
     const RecordLayout& layout =
         Quote == Quoting::Breaking ? settings.QuotedLayout : settings.Layout;
     // Room for the longest record these texts can make, so that the pieces are written
@@ -271,10 +278,11 @@ bool WriteRecord(ScanContext& ctx, const DataRecord& record) {
         layout.Uses[1] * record.Layer.size() + layout.Uses[2] * record.Handle.size() +
         layout.Uses[3] * record.BlockName.size() + layout.Uses[4] * record.Text.size() +
         (layout.Uses[5] > 0 ? layout.Uses[5] * AttributesRoom(record.Attributes) : 0);
-    char* p = ctx.Out.Room(room);
+    char* p = sink.Out.Room(room);
     char* const start = p;
     const std::string_view separator = settings.Separator;
-    RunCounters& counters = ctx.Counters;
+    RunCounters& counters = sink.Counters;
+    ScanStatus failure;
     bool first = true;
     bool quotedAny = false;  // Breaking: a field was quoted
     for (const RecordField& field : settings.Fields) {
@@ -285,12 +293,12 @@ bool WriteRecord(ScanContext& ctx, const DataRecord& record) {
         p = Put(p, field.Prefix);
         switch (field.Item) {
         case DataItem::LineNumber:
-            p = PutCounter(ctx, p, counters.LineCounter, false);
+            p = PutCounter(sink, p, counters.LineCounter, false);
             Advance(counters.LineCounter);
             break;
-        case DataItem::X: p = PutCoordinate(ctx, p, record, 0); break;
-        case DataItem::Y: p = PutCoordinate(ctx, p, record, 1); break;
-        case DataItem::Z: p = PutCoordinate(ctx, p, record, 2); break;
+        case DataItem::X: p = PutCoordinate(sink, p, record, 0, failure); break;
+        case DataItem::Y: p = PutCoordinate(sink, p, record, 1, failure); break;
+        case DataItem::Z: p = PutCoordinate(sink, p, record, 2, failure); break;
         case DataItem::EntityType: p = Put(p, record.EntityType); break;
         case DataItem::EntityLayer: p = Put(p, record.Layer); break;
         case DataItem::EntityHandle: p = Put(p, record.Handle); break;
@@ -301,11 +309,11 @@ bool WriteRecord(ScanContext& ctx, const DataRecord& record) {
             p = PutInt(p, counters.SequentialCounter);
             Advance(counters.SequentialCounter);
             break;
-        case DataItem::GroupNumber: p = PutCounter(ctx, p, counters.GroupCounter, true); break;
+        case DataItem::GroupNumber: p = PutCounter(sink, p, counters.GroupCounter, true); break;
         case DataItem::Attributes: p = PutAttributes(p, settings, field, record.Attributes); break;
         }
         if (p == nullptr)
-            return false;  // nothing committed: the record is not written
+            return failure;  // nothing committed: the record is not written
         if constexpr (Quote != Quoting::None) {
             // A line or group counter may be a field left open for later (CounterHole): its
             // quotes are decided without its digits, by its prefix and the separator alone.
@@ -321,56 +329,66 @@ bool WriteRecord(ScanContext& ctx, const DataRecord& record) {
             if (needs) {
                 std::size_t quotes = 0;
                 p = QuoteField(fieldStart, p, quotes);
-                if (counter && ctx.Holes != nullptr)
-                    ctx.Holes->back().Offset += std::uint32_t(1 + quotes);
+                if constexpr (Sink::kLeavesCountersOpen)
+                    if (counter)
+                        sink.Holes.back().Offset += std::uint32_t(1 + quotes);
                 quotedAny = true;
             }
         }
     }
     if (Quote == Quoting::Breaking && quotedAny)
-        Advance(ctx.SeparatorRecords);
+        Advance(sink.Totals.SeparatorRecords);
     *p++ = '\r';
     *p++ = '\n';
     // The room was measured for the longest record these texts make.
     QUARROW_CHECK(std::size_t(p - start) <= room);
-    ctx.Out.Commit(p);
-    ++ctx.RecordCount;
-    if (ctx.Capture != nullptr && !ctx.Capture->Take(record, {start, std::size_t(p - start) - 2}))
-        return false;  // the preview has its records: the scan ends here
-    if (!ctx.Out.FlushIfFull()) {
-        ctx.Error = "Cannot write Data file \"" + ctx.DataPath + "\": " + ctx.Out.ErrorText();
-        return false;
+    sink.Out.Commit(p);
+    ++sink.Totals.Records;
+    if constexpr (std::is_same_v<Sink, CaptureSink>) {
+        if (!sink.Capture.Take(record, {start, std::size_t(p - start) - 2}))
+            return ScanStatus::RecordsTaken();  // the preview has its records: the scan ends
+    } else if constexpr (std::is_same_v<Sink, DataFileSink>) {
+        if (!sink.Out.FlushIfFull())
+            return ScanStatus::Failure("Cannot write Data file \"" + sink.DataPath +
+                                       "\": " + sink.Out.ErrorText());
     }
-    return true;
+    return {};
 }
 
 }  // namespace
 
 namespace {
 
-bool WriteQuotedAsConfigured(ScanContext& ctx, const DataRecord& record) {
-    const RunSettings& settings = ctx.Settings;
+template <class Sink>
+ScanStatus WriteQuotedAsConfigured(Sink& sink, const DataRecord& record) {
+    const RunSettings& settings = sink.Settings;
     if (settings.Config.QuoteFields)
-        return WriteRecord<Quoting::All>(ctx, record);
+        return WriteRecord<Quoting::All>(sink, record);
     switch (settings.Separators) {
     case SeparatorCheck::None: break;
     case SeparatorCheck::Texts:
         // The texts are those of the entity: looked at once per entity, not per point.
-        if (ctx.SeparatorTextsChecked ? ctx.SeparatorInTexts : EntityTextsCanBreak(ctx, record))
-            return WriteRecord<Quoting::Breaking>(ctx, record);
+        if (sink.SeparatorVersion == record.TextsVersion ? sink.SeparatorInTexts
+                                                         : EntityTextsCanBreak(sink, record))
+            return WriteRecord<Quoting::Breaking>(sink, record);
         break;
-    case SeparatorCheck::EveryField: return WriteRecord<Quoting::Breaking>(ctx, record);
+    case SeparatorCheck::EveryField: return WriteRecord<Quoting::Breaking>(sink, record);
     }
-    return WriteRecord<Quoting::None>(ctx, record);
+    return WriteRecord<Quoting::None>(sink, record);
 }
 
 }  // namespace
 
-bool WriteDataRecord(ScanContext& ctx, const DataRecord& asRead) {
-    if (ctx.Settings.Config.Text == TextMode::PlainUtf8)
-        return WriteQuotedAsConfigured(ctx, PlainRecord(ctx, asRead));
-    return WriteQuotedAsConfigured(ctx, asRead);
+template <class Sink>
+ScanStatus WriteDataRecord(Sink& sink, const DataRecord& asRead) {
+    if (sink.Settings.Config.Text == TextMode::PlainUtf8)
+        return WriteQuotedAsConfigured(sink, PlainRecord(sink, asRead));
+    return WriteQuotedAsConfigured(sink, asRead);
 }
+
+template ScanStatus WriteDataRecord(DataFileSink&, const DataRecord&);
+template ScanStatus WriteDataRecord(ChunkSink&, const DataRecord&);
+template ScanStatus WriteDataRecord(CaptureSink&, const DataRecord&);
 
 bool TextCanBreakRecord(std::string_view text, std::string_view separator) noexcept {
     return (!text.empty() && text.front() == '"') ||

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <new>
+#include <type_traits>
 
 #include "config/NodeTables.h"
 #include "config/TextUtil.h"
@@ -11,53 +12,12 @@
 #include "detail/DispatchLoop.h"
 #include "detail/DxfNumber.h"
 #include "detail/EntityReaders.h"
-#include "detail/PairReader.h"
-#include "detail/ScanContext.h"
+#include "detail/PairCursor.h"
 #include "detail/SegmentScan.h"
 #include "engine/ScanReasons.h"
 
 namespace quarrow {
 namespace {
-
-using ReaderFunction = bool (*)(ScanContext&);
-
-// Returns the reader a type line starts, when its kind is selected. The line is compared
-// untrimmed and case included: " LINE" or "LINE " start nothing. POLYLINE is always read, so
-// that its VERTEX and SEQEND entities are consumed whatever is selected.
-ReaderFunction ReaderFor(std::string_view line, const RunSettings& s) noexcept {
-    // clang-format off
-    switch (line.size()) {
-    case 3:
-        if (line == "ARC") return s.Entity(EntityNode::Arcs) ? ReadArc : nullptr;
-        break;
-    case 4:
-        if (line == "LINE") return s.Entity(EntityNode::Lines) ? ReadLineEntity : nullptr;
-        if (line == "TEXT") return s.Entity(EntityNode::SingleLineText) ? ReadText : nullptr;
-        break;
-    case 5:
-        if (line == "POINT") return s.Entity(EntityNode::Points) ? ReadPoint : nullptr;
-        if (line == "MTEXT") return s.Entity(EntityNode::MultiLineText) ? ReadMText : nullptr;
-        break;
-    case 6:
-        if (line == "CIRCLE") return s.Entity(EntityNode::Circles) ? ReadCircle : nullptr;
-        if (line == "SPLINE") return s.Entity(EntityNode::Splines) ? ReadSpline : nullptr;
-        if (line == "3DFACE") return s.Entity(EntityNode::Faces3D) ? Read3DFace : nullptr;
-        if (line == "INSERT") return s.Entity(EntityNode::Blocks) ? ReadInsert : nullptr;
-        break;
-    case 7:
-        if (line == "ELLIPSE") return s.Entity(EntityNode::Ellipses) ? ReadEllipse : nullptr;
-        break;
-    case 8:
-        if (line == "POLYLINE") return ReadPolyline;
-        break;
-    case 10:
-        if (line == "LWPOLYLINE") return s.Entity(EntityNode::Polylines2D) ? ReadLwPolyline : nullptr;
-        break;
-    default: break;
-    }
-    // clang-format on
-    return nullptr;
-}
 
 std::string FileNameOf(std::string_view path) {
     return std::filesystem::path(std::string(path)).filename().string();
@@ -85,23 +45,23 @@ bool HasFileName(std::string_view path, std::string_view name) noexcept {
 }
 
 // Returns what a drawing read to its end gave, its warnings included.
-FileReport Summary(const ScanContext& ctx) {
+FileReport Summary(const ScanTotals& totals) {
     FileReport file;
-    file.Entities = ctx.EntityCount;
+    file.Entities = totals.Entities;
     for (std::size_t kind = 0; kind < file.KindEntities.size(); ++kind)
-        file.KindEntities[kind] = ctx.KindCounts[kind];
-    file.Records = ctx.RecordCount;
-    file.KindRecords = ctx.KindRecords;
-    for (const auto& [name, count] : ctx.Tally.Entries())
+        file.KindEntities[kind] = totals.KindEntities[kind];
+    file.Records = totals.Records;
+    file.KindRecords = totals.KindRecords;
+    for (const auto& [name, count] : totals.Tally.Entries())
         file.BlockTally.emplace_back(name, count);
-    file.PaperSpaceLeftOut = ctx.PaperSpaceCount;
-    file.FilteredOut = ctx.FilteredOut;
+    file.PaperSpaceLeftOut = totals.PaperSpace;
+    file.FilteredOut = totals.FilteredOut;
     file.OtherKindEntities =
-        std::max<std::int64_t>(0, std::int64_t(ctx.SectionEntities) - ctx.EntityCount -
-                                      ctx.PaperSpaceCount - ctx.FilteredOut);
-    if (ctx.SeparatorRecords != 0)
+        std::max<std::int64_t>(0, std::int64_t(totals.SectionEntities) - totals.Entities -
+                                      totals.PaperSpace - totals.FilteredOut);
+    if (totals.SeparatorRecords != 0)
         file.Warnings.push_back({FileWarning::Kind::SeparatorInValue,
-                                 QuotedValuesWarningText(std::uint32_t(ctx.SeparatorRecords))});
+                                 QuotedValuesWarningText(std::uint32_t(totals.SeparatorRecords))});
     return file;
 }
 
@@ -109,17 +69,19 @@ FileReport Summary(const ScanContext& ctx) {
 // whose values may be cut too ("5432103.752" read as "54321"), so that its errors do not count.
 // A reader stops after a whole pair (an even number of lines after the type line) when a value
 // failed as it was read: the rest of the entity is read through to see whether it is cut.
-bool FailedEntityIsCut(ScanContext& ctx) {
-    if (ctx.InputCut)
+template <class Sink>
+bool FailedEntityIsCut(ScanPipeline<Sink>& scan) {
+    PairCursor& pairs = scan.Pairs;
+    if (pairs.InputCut())
         return true;
-    if (ctx.Error.empty() || (ctx.In.LineNumber() - ctx.EntityLine) % 2 != 0)
-        return false;  // a preview that has its records, or an entity ended by its "0"
+    if ((pairs.Lines().LineNumber() - scan.Entity.Line) % 2 != 0)
+        return false;  // an entity ended by its "0"
     Pair pair;
     PairStatus status;
-    while ((status = ReadPair(ctx, pair)) == PairStatus::Pair) {
+    while ((status = pairs.Next(pair)) == PairStatus::Pair) {
     }
-    if (ctx.InvalidCodeLine != 0) {
-        ctx.InvalidCodeLine = 0;  // the conversion error came first
+    if (pairs.BadCodeLine() != 0) {
+        pairs.ForgetBadCode();  // the conversion error came first
         return false;
     }
     return status == PairStatus::InputEnd;
@@ -127,10 +89,13 @@ bool FailedEntityIsCut(ScanContext& ctx) {
 
 }  // namespace
 
-DispatchEnd RunDispatchLoop(ScanContext& ctx, const DispatchSetup& setup,
+template <class Sink>
+DispatchEnd RunDispatchLoop(ScanPipeline<Sink>& scan, const DispatchSetup& setup,
                             const DispatchLimits& limits) {
-    DxfLineReader& in = ctx.In;
-    const RunSettings& settings = ctx.Settings;
+    PairCursor& pairs = scan.Pairs;
+    DxfLineReader& in = pairs.Lines();
+    Sink& out = scan.Out;
+    ScanTotals& totals = scan.Reading.Totals;
     std::uint64_t nextProgress = in.Position() + kProgressBudget;
     for (;;) {
         if (in.Position() >= limits.StopAt)
@@ -142,59 +107,64 @@ DispatchEnd RunDispatchLoop(ScanContext& ctx, const DispatchSetup& setup,
         if (setup.CancelRequested.load(std::memory_order_relaxed))
             return DispatchEnd::Canceled;
         if (limits.Abandon != nullptr) {
-            const std::size_t held =
-                ctx.Out.Buffer().size() + (ctx.Holes ? ctx.Holes->size() * sizeof(CounterHole) : 0);
+            std::size_t held = out.Out.Buffer().size();
+            if constexpr (Sink::kLeavesCountersOpen)
+                held += out.Holes.size() * sizeof(CounterHole);
             if (limits.Abandon->load(std::memory_order_relaxed) || held > limits.OutputCap)
                 return DispatchEnd::Abandoned;
         }
-        if (!ctx.AtTypeLine) {
+        if (!pairs.AtTypeLine()) {
             // A pair outside any selected entity: only a code 0 matters, which leaves its value
             // (an entity's type) to be read next.
             Pair pair;
-            switch (ReadPair(ctx, pair)) {
-            case PairStatus::Pair: continue;
-            case PairStatus::EntityEnd: ctx.AtTypeLine = true; continue;
+            switch (pairs.Next(pair)) {
+            case PairStatus::Pair:
+            case PairStatus::EntityEnd: continue;
             case PairStatus::InputEnd:
-                return ctx.InvalidCodeLine != 0 ? DispatchEnd::NotDxf : DispatchEnd::InputEnded;
+                return pairs.BadCodeLine() != 0 ? DispatchEnd::NotDxf : DispatchEnd::InputEnded;
             }
         }
         // The value of a code-0 pair: an entity's type, compared untrimmed, or the end of the
-        // section. A POLYLINE without SEQEND hands back the pair that ended it.
-        ctx.AtTypeLine = false;
-        std::string_view type = in.NextLine();
-        std::int64_t typeLine = in.LineNumber();
-        for (;;) {
-            ctx.Counters.SequentialCounter = setup.SequentialStart;
-            const ReaderFunction reader = ReaderFor(type, settings);
+        // section; then whatever type a reader held back (a POLYLINE without SEQEND).
+        do {
+            const TypeLine type = pairs.TakeTypeLine();
+            out.Counters.SequentialCounter = setup.SequentialStart;
+            const ReaderFunction<Sink> reader = scan.Readers.For(type.Text);
             if (reader == nullptr) {
-                const std::string_view name = TrimText(type);
-                if (name == "ENDSEC" || name == "EOF")
+                const std::string_view name = TrimText(type.Text);
+                if (name == kSectionEndType || name == kFileEndType)
                     return DispatchEnd::SectionEnded;
                 // The attributes and SEQEND of a block reference that is not read come here
                 // as entities of their own; they are parts of it.
-                if (name != "ATTRIB" && name != "SEQEND" && name != "VERTEX")
-                    Advance(ctx.SectionEntities);
+                if (name != kAttributeType && name != kSequenceEndType && name != kVertexType)
+                    Advance(totals.SectionEntities);
                 break;
             }
-            Advance(ctx.SectionEntities);
-            ctx.EntityLine = typeLine;
-            ctx.End = ReaderEnd::AtTypeLine;
-            const bool ok = reader(ctx);
-            if (ctx.InvalidCodeLine != 0)
+            Advance(totals.SectionEntities);
+            scan.Entity.Line = type.Line;
+            ScanStatus status = reader(scan.Reading);
+            if (pairs.BadCodeLine() != 0)
                 return DispatchEnd::NotDxf;
-            if (!ok)
-                return FailedEntityIsCut(ctx) ? DispatchEnd::EntityCut : DispatchEnd::Failed;
-            if (ctx.End != ReaderEnd::PendingType) {
-                ctx.AtTypeLine = ctx.End == ReaderEnd::AtTypeLine;
-                break;
+            if (!status.Ok()) [[unlikely]] {
+                if (status.Kind() == ScanStatus::Code::Full)
+                    return DispatchEnd::Full;
+                if (FailedEntityIsCut(scan))
+                    return DispatchEnd::EntityCut;
+                scan.Failure = std::move(status);
+                return DispatchEnd::Failed;
             }
-            type = ctx.PendingType;
-            typeLine = ctx.PendingTypeLine;
-        }
+        } while (pairs.HoldsTypeLine());
         if (in.AtEnd())
             return DispatchEnd::InputEnded;
     }
 }
+
+template DispatchEnd RunDispatchLoop(ScanPipeline<DataFileSink>&, const DispatchSetup&,
+                                     const DispatchLimits&);
+template DispatchEnd RunDispatchLoop(ScanPipeline<ChunkSink>&, const DispatchSetup&,
+                                     const DispatchLimits&);
+template DispatchEnd RunDispatchLoop(ScanPipeline<CaptureSink>&, const DispatchSetup&,
+                                     const DispatchLimits&);
 
 int ApplyStartAtOptions(const ExportConfig& config, RunCounters& counters) {
     for (const int option : {kLineStartOption, kGroupStartOption}) {
@@ -251,15 +221,15 @@ bool FirstLineStartsACode(ByteSource& source) {
 // How the search for the ENTITIES section ended.
 enum class SectionSearch {
     Found,     // at the pair (2, ENTITIES) after (0, SECTION)
-    NotFound,  // at (0, EOF), at a code line that is no group code (ctx.InvalidCodeLine), or
+    NotFound,  // at (0, EOF), at a code line that is no group code (the cursor's BadCodeLine), or
                // at the end of an input of less than one pair
     CutShort,  // at the end of the input, without (0, EOF)
 };
 
 // Finds the ENTITIES section: the pair (2, ENTITIES) right after a pair (0, SECTION). Nothing
 // after (0, EOF) is read.
-SectionSearch FindEntitiesSection(ScanContext& ctx) {
-    ctx.In.SkipByteOrderMark();
+SectionSearch FindEntitiesSection(PairCursor& pairs, TextEncoding& encoding) {
+    pairs.Lines().SkipByteOrderMark();
     bool afterSection = false;
     bool anyPair = false;
     // The header variables that say how the drawing's texts are encoded: a variable's name
@@ -267,13 +237,13 @@ SectionSearch FindEntitiesSection(ScanContext& ctx) {
     std::string version, codePage;
     std::string* variable = nullptr;
     Pair pair;
-    while (ReadWholePair(ctx, pair) != PairStatus::InputEnd) {
+    while (pairs.NextWhole(pair) != PairStatus::InputEnd) {
         anyPair = true;
         if (afterSection && pair.Code == 2 && pair.Value == "ENTITIES") {
-            ctx.Encoding = EncodingFromHeader(version, codePage);
+            encoding = EncodingFromHeader(version, codePage);
             return SectionSearch::Found;
         }
-        if (pair.Code == 0 && pair.Value == "EOF")
+        if (pair.Code == 0 && pair.Value == kFileEndType)
             return SectionSearch::NotFound;
         afterSection = pair.Code == 0 && pair.Value == "SECTION";
         if (variable != nullptr && pair.Code != 9)
@@ -286,10 +256,10 @@ SectionSearch FindEntitiesSection(ScanContext& ctx) {
                 variable = &codePage;
         }
     }
-    if (ctx.InvalidCodeLine != 0 || ctx.In.LineNumber() == 0)
+    if (pairs.BadCodeLine() != 0 || pairs.Lines().LineNumber() == 0)
         return SectionSearch::NotFound;
-    return anyPair || FirstLineStartsACode(ctx.In.Source()) ? SectionSearch::CutShort
-                                                            : SectionSearch::NotFound;
+    return anyPair || FirstLineStartsACode(pairs.Lines().Source()) ? SectionSearch::CutShort
+                                                                   : SectionSearch::NotFound;
 }
 
 // Returns what the drawing's first bytes say it is, when it is no ASCII DXF file they can
@@ -300,23 +270,35 @@ NotValidReason ReasonOfDrawing(ByteSource& source, NotValidReason otherwise) {
     return ReasonOfFirstBytes(ReadHead(source, bytes), reason) ? reason : otherwise;
 }
 
+// Runs the entities of the section through the pipeline of the sink.
+template <class Sink>
+DispatchEnd ScanEntities(ScanPipeline<Sink>& scan, const DispatchSetup& setup,
+                         const ScanEnvironment& env, SegmentScanEnd& where) {
+    if constexpr (std::is_same_v<Sink, DataFileSink>) {
+        // On one thread when SegmentSize is 0 or the drawing is small.
+        return ScanBySegments(scan, setup, {env.SegmentSize, env.BlockSize}, where);
+    } else {
+        const DispatchEnd end = RunDispatchLoop(scan, setup);
+        where = {scan.Pairs.Lines().Position(), scan.Pairs.Lines().LineNumber()};
+        return end;
+    }
+}
+
 ScanResult ScanDxfText(ScanEnvironment& env, DxfLineReader& in, DataOutput& out,
                        std::string_view dxfPath, std::string_view dataPath) {
     const RunSettings& settings = env.Settings;
-    ScanContext ctx(in, out, settings, env.Counters, dxfPath);
-    ctx.DataPath = dataPath;
-    ctx.Capture = env.Capture;
-    const auto failed = [&ctx]() { return ScanResult{ScanOutcome::Failed, ctx.Error}; };
+    PairCursor pairs(in);
+    ErrorSite site{dxfPath, nullptr, &in};
     const auto readFailed = [&]() {
         return ScanResult{ScanOutcome::Failed,
                           "Cannot read DXF file \"" + std::string(dxfPath) + "\" after line " +
                               std::to_string(in.LineNumber()) + ": " + in.ErrorText()};
     };
     const auto notDxf = [&](NotValidReason why) {
-        if (ctx.InvalidCodeLine != 0)
+        if (pairs.BadCodeLine() != 0)
             why = NotValidReason::BadGroupCode;
         why = ReasonOfDrawing(in.Source(), why);
-        ScanResult result{ScanOutcome::NotDxf, NotValidDxfText(why, ctx.InvalidCodeLine)};
+        ScanResult result{ScanOutcome::NotDxf, NotValidDxfText(why, pairs.BadCodeLine())};
         result.NotValid = why;
         return result;
     };
@@ -326,7 +308,8 @@ ScanResult ScanDxfText(ScanEnvironment& env, DxfLineReader& in, DataOutput& out,
         out.Append("\r\n");
     }
 
-    const SectionSearch search = FindEntitiesSection(ctx);
+    TextEncoding encoding;
+    const SectionSearch search = FindEntitiesSection(pairs, encoding);
     if (in.Failed())
         return readFailed();
     if (search != SectionSearch::Found)
@@ -337,18 +320,30 @@ ScanResult ScanDxfText(ScanEnvironment& env, DxfLineReader& in, DataOutput& out,
     // the desktop program always treated it.
     std::int32_t sequentialStart = 0;
     const std::string& sequentialText = settings.Config.DataOptions[kSequentialStartOption];
-    if (!ParseDxfInt32(TrimText(sequentialText), sequentialStart)) {
-        FailConversion(ctx, sequentialText, -1, "Sequential Number, \"Start at :\"",
-                       NumberKind::Integer);
-        return failed();
-    }
+    if (!ParseDxfInt32(TrimText(sequentialText), sequentialStart))
+        return {ScanOutcome::Failed,
+                ConversionError(site, sequentialText, -1, "Sequential Number, \"Start at :\"",
+                                NumberKind::Integer)
+                    .TakeText()};
 
     const DispatchSetup setup{env.CancelRequested, env.Observer, sequentialStart};
     SegmentScanEnd where;
-    // On one thread when SegmentSize is 0 or the drawing is small.
-    const DispatchEnd end = ScanBySegments(ctx, setup, {env.SegmentSize, env.BlockSize}, where);
+    ScanTotals totals;
+    ScanStatus failure;
+    DispatchEnd end;
+    if (env.Capture != nullptr) {
+        CaptureSink sink(settings, env.Counters, out, totals, site, encoding, *env.Capture);
+        ScanPipeline<CaptureSink> scan(pairs, sink, totals, site);
+        end = ScanEntities(scan, setup, env, where);
+        failure = std::move(scan.Failure);
+    } else {
+        DataFileSink sink(settings, env.Counters, out, totals, site, encoding, dataPath);
+        ScanPipeline<DataFileSink> scan(pairs, sink, totals, site);
+        end = ScanEntities(scan, setup, env, where);
+        failure = std::move(scan.Failure);
+    }
     switch (end) {
-    case DispatchEnd::Failed: return failed();
+    case DispatchEnd::Failed: return {ScanOutcome::Failed, failure.TakeText()};
     case DispatchEnd::NotDxf: return notDxf(NotValidReason::BadGroupCode);
     case DispatchEnd::InputEnded:
     case DispatchEnd::EntityCut:
@@ -358,11 +353,14 @@ ScanResult ScanDxfText(ScanEnvironment& env, DxfLineReader& in, DataOutput& out,
             return readFailed();
         return notDxf(NotValidReason::CutShort);
     case DispatchEnd::SectionEnded: break;
-    default: return {ScanOutcome::Canceled, {}};
+    case DispatchEnd::Full:  // a preview with the records it asked for: it stops reading
+    case DispatchEnd::Stopped:
+    case DispatchEnd::Canceled:
+    case DispatchEnd::Abandoned: return {ScanOutcome::Canceled, {}};
     }
     if (env.Observer != nullptr)
         env.Observer->Progress(where.Position);
-    ScanResult result{ScanOutcome::Done, {}, Summary(ctx)};
+    ScanResult result{ScanOutcome::Done, {}, Summary(totals)};
     // A Data file of a header line alone is easily taken for a conversion; the counts say
     // where the entities went.
     if (result.File.Records == 0) {

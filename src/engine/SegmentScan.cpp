@@ -59,7 +59,7 @@ bool IsChunkTypeLine(std::string_view line) noexcept {
         else if (!((c >= '0' && c <= '9') || c == '_'))
             return false;
     }
-    return letter && line != "VERTEX" && line != "SEQEND";
+    return letter && line != kVertexType && line != kSequenceEndType;
 }
 
 // The second thread's reading of one chunk.
@@ -79,27 +79,19 @@ struct Segment {
     DataOutput Out;
     std::vector<CounterHole> Holes;
     RunCounters Counters;  // line and group counters relative to its start
-    std::int32_t EntityCount = 0;
-    std::int32_t PaperSpaceCount = 0;
-    std::int32_t SectionEntities = 0;
-    std::int32_t FilteredOut = 0;
-    std::int32_t SeparatorRecords = 0;
-    std::int64_t RecordCount = 0;
-    std::array<std::int32_t, kKindCount> KindCounts{};
-    std::array<std::int64_t, kKindCount> KindRecords{};
-    std::int64_t RecordsCounted = 0;
-    BlockTally Tally;
+    ScanTotals Totals;
 };
 
 class SegmentReader {
 public:
-    SegmentReader(ScanContext& ctx, const DispatchSetup& setup, const SegmentOptions& options,
-                  std::unique_ptr<ByteSource> source, std::uint64_t firstChunk,
-                  std::uint64_t inputSize)
+    SegmentReader(const DataFileSink& main, const DispatchSetup& setup,
+                  const SegmentOptions& options, std::unique_ptr<ByteSource> source,
+                  std::uint64_t firstChunk, std::uint64_t inputSize,
+                  DxfLineReader::LineEnds lineEnds)
         // No progress reports from the second thread: the observer belongs to this one.
-        : ctx_(ctx), setup_{setup.CancelRequested, nullptr, setup.SequentialStart},
+        : main_(main), setup_{setup.CancelRequested, nullptr, setup.SequentialStart},
           options_(options), source_(std::move(source)), firstChunk_(firstChunk),
-          inputSize_(inputSize), lineEnds_(ctx.In.LineEndMode()) {}
+          inputSize_(inputSize), lineEnds_(lineEnds) {}
     ~SegmentReader() { Stop(); }
     SegmentReader(const SegmentReader&) = delete;
     SegmentReader& operator=(const SegmentReader&) = delete;
@@ -225,10 +217,12 @@ private:
         if (!in.Restart(s.Start, 0))
             return;
         RunCounters counters;
-        ScanContext ahead(in, s.Out, ctx_.Settings, counters, ctx_.DxfPath);
-        ahead.Encoding = ctx_.Encoding;
-        ahead.Holes = &s.Holes;
-        ahead.AtTypeLine = true;  // the chunk starts at the value of a code-0 pair
+        ScanTotals totals;
+        ErrorSite site{main_.Site.DxfPath, nullptr, &in};
+        PairCursor pairs(in);
+        ChunkSink sink(main_.Settings, counters, s.Out, totals, site, main_.Encoding, s.Holes);
+        ScanPipeline<ChunkSink> ahead(pairs, sink, totals, site);
+        pairs.SetAtTypeLine(true);  // the chunk starts at the value of a code-0 pair
         DispatchLimits limits;
         limits.StopAt = stopAt;
         limits.OutputCap = 2 * AheadSize() + (std::size_t(1) << 20);
@@ -244,21 +238,12 @@ private:
                    (end == DispatchEnd::InputEnded && !in.Failed());
         s.End = in.Position();
         s.Lines = in.LineNumber();
-        s.AtTypeLine = ahead.AtTypeLine;
+        s.AtTypeLine = pairs.AtTypeLine();
         s.Counters = counters;
-        s.EntityCount = ahead.EntityCount;
-        s.PaperSpaceCount = ahead.PaperSpaceCount;
-        s.SectionEntities = ahead.SectionEntities;
-        s.FilteredOut = ahead.FilteredOut;
-        s.SeparatorRecords = ahead.SeparatorRecords;
-        s.RecordCount = ahead.RecordCount;
-        s.KindCounts = ahead.KindCounts;
-        s.KindRecords = ahead.KindRecords;
-        s.RecordsCounted = ahead.RecordsCounted;
-        s.Tally = std::move(ahead.Tally);
+        s.Totals = std::move(totals);
     }
 
-    ScanContext& ctx_;
+    const DataFileSink& main_;
     const DispatchSetup setup_;
     const SegmentOptions options_;
     std::unique_ptr<ByteSource> source_;
@@ -276,13 +261,13 @@ private:
 };
 
 // Appends a chunk read ahead to the Data file, its open counter fields filled in from the
-// counters as they stand now; returns false when writing failed (ctx.Error says why).
-bool TakeSegment(ScanContext& ctx, const Segment& s) {
-    RunCounters& counters = ctx.Counters;
+// counters as they stand now, and adds its totals.
+ScanStatus TakeSegment(DataFileSink& sink, const Segment& s) {
+    RunCounters& counters = sink.Counters;
     const char* const bytes = s.Out.Buffer().data();
     const std::size_t size = s.Out.Buffer().size();
     const std::size_t holes = s.Holes.size();
-    DataOutput& out = ctx.Out;
+    DataOutput& out = sink.Out;
     // Batches small enough for the slack the Data file's buffer keeps past its flush size.
     constexpr std::size_t kBatch = 32 * 1024;
     std::size_t at = 0;
@@ -310,28 +295,15 @@ bool TakeSegment(ScanContext& ctx, const Segment& s) {
             p = std::to_chars(p, p + kMaxIntLength, WrappingSum(base, h.Value)).ptr;
         }
         out.Commit(p);
-        if (!out.FlushIfFull()) {
-            ctx.Error = "Cannot write Data file \"" + ctx.DataPath + "\": " + out.ErrorText();
-            return false;
-        }
+        if (!out.FlushIfFull())
+            return ScanStatus::Failure("Cannot write Data file \"" + sink.DataPath +
+                                       "\": " + out.ErrorText());
     }
     counters.LineCounter = WrappingSum(counters.LineCounter, s.Counters.LineCounter);
     counters.GroupCounter = WrappingSum(counters.GroupCounter, s.Counters.GroupCounter);
     counters.SequentialCounter = s.Counters.SequentialCounter;
-    ctx.EntityCount = WrappingSum(ctx.EntityCount, s.EntityCount);
-    ctx.PaperSpaceCount = WrappingSum(ctx.PaperSpaceCount, s.PaperSpaceCount);
-    ctx.SectionEntities = WrappingSum(ctx.SectionEntities, s.SectionEntities);
-    ctx.FilteredOut = WrappingSum(ctx.FilteredOut, s.FilteredOut);
-    ctx.SeparatorRecords = WrappingSum(ctx.SeparatorRecords, s.SeparatorRecords);
-    ctx.RecordCount += s.RecordCount;
-    for (std::size_t kind = 0; kind < ctx.KindCounts.size(); ++kind) {
-        ctx.KindCounts[kind] = WrappingSum(ctx.KindCounts[kind], s.KindCounts[kind]);
-        ctx.KindRecords[kind] += s.KindRecords[kind];
-    }
-    ctx.RecordsCounted += s.RecordsCounted;
-    for (const auto& [name, count] : s.Tally.Entries())
-        ctx.Tally.Add(name, count);
-    return true;
+    sink.Totals += s.Totals;
+    return {};
 }
 
 }  // namespace
@@ -373,9 +345,10 @@ std::uint64_t FindSegmentStart(ByteSource& source, std::uint64_t from, std::uint
     return kNoSegmentStart;
 }
 
-DispatchEnd ScanBySegments(ScanContext& ctx, const DispatchSetup& setup,
+DispatchEnd ScanBySegments(ScanPipeline<DataFileSink>& scan, const DispatchSetup& setup,
                            const SegmentOptions& options, SegmentScanEnd& where) {
-    DxfLineReader& in = ctx.In;
+    PairCursor& pairs = scan.Pairs;
+    DxfLineReader& in = pairs.Lines();
     ByteSource& source = in.Source();
     const std::uint64_t first = in.Position();
     const std::uint64_t size = source.Size();
@@ -387,8 +360,8 @@ DispatchEnd ScanBySegments(ScanContext& ctx, const DispatchSetup& setup,
         (ends == DxfLineReader::LineEnds::LineFeed ||
          ends == DxfLineReader::LineEnds::CarriageReturn)) {
         if (std::unique_ptr<ByteSource> second = source.OpenAnother()) {
-            ahead = std::make_unique<SegmentReader>(ctx, setup, options, std::move(second), first,
-                                                    size);
+            ahead = std::make_unique<SegmentReader>(scan.Out, setup, options, std::move(second),
+                                                    first, size, ends);
             if (!ahead->Start())
                 ahead.reset();
         }
@@ -406,14 +379,14 @@ DispatchEnd ScanBySegments(ScanContext& ctx, const DispatchSetup& setup,
             }
             DispatchLimits limits;
             limits.StopAt = s->Start;
-            const DispatchEnd end = RunDispatchLoop(ctx, setup, limits);
+            const DispatchEnd end = RunDispatchLoop(scan, setup, limits);
             if (end != DispatchEnd::Stopped) {
                 where = {in.Position(), in.LineNumber()};
                 return end;  // the other thread is stopped on the way out
             }
             // In step with the pairs too: a chunk that began at a value line read as a code
             // line is no place to join.
-            const bool arrived = in.Position() == s->Start && ctx.AtTypeLine;
+            const bool arrived = in.Position() == s->Start && pairs.AtTypeLine();
             if (!arrived)
                 s->Abandon.store(true, std::memory_order_relaxed);
             ahead->WaitDone(*s);
@@ -421,8 +394,9 @@ DispatchEnd ScanBySegments(ScanContext& ctx, const DispatchSetup& setup,
                 ahead->Release(*s);
                 continue;  // its lines are read here, with the next stretch
             }
-            if (!TakeSegment(ctx, *s)) {
+            if (ScanStatus taken = TakeSegment(scan.Out, *s); !taken.Ok()) {
                 ahead->Release(*s);
+                scan.Failure = std::move(taken);
                 return DispatchEnd::Failed;
             }
             if (setup.Observer != nullptr)
@@ -434,19 +408,21 @@ DispatchEnd ScanBySegments(ScanContext& ctx, const DispatchSetup& setup,
                 return ended;
             }
             const bool restarted = in.Restart(s->End, in.LineNumber() + s->Lines);
-            ctx.AtTypeLine = s->AtTypeLine;
+            pairs.SetAtTypeLine(s->AtTypeLine);
             ahead->Release(*s);
             if (!restarted) {
                 // Cannot happen (the source seeked before), but never go on from a wrong line.
                 QUARROW_CHECK(!"a source that seeked before cannot seek now");
-                ctx.Error = "Cannot read DXF file \"" + ctx.DxfPath + "\" after line " +
-                            std::to_string(in.LineNumber()) + ": the file cannot be positioned.";
+                scan.Failure = ScanStatus::Failure(
+                    "Cannot read DXF file \"" + std::string(scan.Out.Site.DxfPath) +
+                    "\" after line " + std::to_string(in.LineNumber()) +
+                    ": the file cannot be positioned.");
                 return DispatchEnd::Failed;
             }
         }
         ahead->Stop();
     }
-    const DispatchEnd end = RunDispatchLoop(ctx, setup);
+    const DispatchEnd end = RunDispatchLoop(scan, setup);
     where = {in.Position(), in.LineNumber()};
     return end;
 }

@@ -1,5 +1,5 @@
 #include "detail/EntityReaders.h"
-#include "detail/PairReader.h"
+#include "detail/PairCursor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #pragma once
-// The scan's dispatch loop, shared by the scan of a whole file and by the segments another
-// thread reads ahead of their turn.
+// The scan's dispatch loop, shared by the scan of a whole file and by the chunks another thread
+// reads ahead of their turn, and the pipeline it drives: pair cursor -> reader (chosen by the
+// kind table) -> transform stage -> record sink.
 
 #include <atomic>
 #include <cstddef>
@@ -8,8 +9,14 @@
 #include <limits>
 #include <string>
 
+#include "detail/DataRecordWriter.h"
+#include "detail/EntityReaders.h"
+#include "detail/EntityState.h"
+#include "detail/PairCursor.h"
+#include "detail/ScanStatus.h"
+#include "detail/ScanTotals.h"
+#include "detail/WorldStage.h"
 #include "engine/RunObserver.h"
-#include "detail/ScanContext.h"
 
 namespace quarrow {
 
@@ -38,15 +45,45 @@ enum class DispatchEnd {
     SectionEnded,  // at the pair (0, ENDSEC) or (0, EOF): nothing after it is read
     Canceled,      // CancelRequested
     Abandoned,     // Abandon was set or the output outgrew OutputCap
-    Failed,        // a run-ending error, in ctx.Error
-    NotDxf,        // a code line that is no group code, at ctx.InvalidCodeLine
+    Failed,        // a run-ending error, in the pipeline's Failure
+    NotDxf,        // a code line that is no group code, at the cursor's BadCodeLine
+    Full,          // a preview has the records it asked for
 };
 
-// Reads the group-code/value pairs of ctx.In and hands every entity (a pair of code 0) of a
-// selected type to its reader, up to the pair (0, ENDSEC) or (0, EOF). Starts with the next
-// line a code line, or the value of a code-0 pair when ctx.AtTypeLine is set, and leaves
-// ctx.AtTypeLine saying which it stopped before.
-[[nodiscard]] DispatchEnd RunDispatchLoop(ScanContext& ctx, const DispatchSetup& setup,
+// The stages one thread's scan runs through, for one sink.
+template <class Sink>
+class ScanPipeline {
+public:
+    ScanPipeline(PairCursor& pairs, Sink& sink, ScanTotals& totals, ErrorSite& site)
+        : Pairs(pairs), Out(sink),
+          Stage(sink, Entity), Reading{pairs, Entity, Stage, sink.Settings, totals, site},
+          Readers(sink.Settings) {
+        site.EntityLine = &Entity.Line;
+    }
+    ScanPipeline(const ScanPipeline&) = delete;
+    ScanPipeline& operator=(const ScanPipeline&) = delete;
+
+    PairCursor& Pairs;
+    Sink& Out;
+    EntityState Entity;
+    WorldStage<Sink> Stage;
+    EntityReading<Sink> Reading;
+    const ReaderTable<Sink> Readers;
+    ScanStatus Failure;  // DispatchEnd::Failed: why
+};
+
+// Reads the pairs of the cursor and hands every entity (a pair of code 0) of a selected type
+// to its reader, up to the pair (0, ENDSEC) or (0, EOF). Starts where the cursor stands (before
+// a code line, or before the value of a code-0 pair) and leaves it where it stopped.
+template <class Sink>
+[[nodiscard]] DispatchEnd RunDispatchLoop(ScanPipeline<Sink>& scan, const DispatchSetup& setup,
                                           const DispatchLimits& limits = {});
+
+extern template DispatchEnd RunDispatchLoop(ScanPipeline<DataFileSink>&, const DispatchSetup&,
+                                            const DispatchLimits&);
+extern template DispatchEnd RunDispatchLoop(ScanPipeline<ChunkSink>&, const DispatchSetup&,
+                                            const DispatchLimits&);
+extern template DispatchEnd RunDispatchLoop(ScanPipeline<CaptureSink>&, const DispatchSetup&,
+                                            const DispatchLimits&);
 
 }  // namespace quarrow

@@ -15,7 +15,6 @@
 
 #include "detail/DispatchLoop.h"
 #include "engine/ReadSizes.h"
-#include "detail/ScanContext.h"
 
 namespace quarrow {
 
@@ -30,12 +29,13 @@ struct SegmentScanEnd {
     std::int64_t Lines = 0;      // lines read from the start of the input
 };
 
-// Runs the dispatch loop over the rest of ctx.In, on two threads when SegmentSize is not 0,
+// Runs the dispatch loop over the rest of the scan's input, on two threads when SegmentSize is not 0,
 // the input is large enough and its source can be read twice; sets `where` to where the
 // reading ended (for the last progress report). Returns as
 // RunDispatchLoop without limits would.
-[[nodiscard]] DispatchEnd ScanBySegments(ScanContext& ctx, const DispatchSetup& setup,
-                                         const SegmentOptions& options, SegmentScanEnd& where);
+[[nodiscard]] DispatchEnd ScanBySegments(ScanPipeline<DataFileSink>& scan,
+                                         const DispatchSetup& setup, const SegmentOptions& options,
+                                         SegmentScanEnd& where);
 
 // Returns the offset of the first line, starting after `from` and before from + span, that
 // follows a line holding the group code 0 and names an entity other than VERTEX or SEQEND;

@@ -1,4 +1,6 @@
-#include "detail/ScanContext.h"
+#include "detail/ScanStatus.h"
+
+#include "detail/DxfLineReader.h"
 
 namespace quarrow {
 namespace {
@@ -27,11 +29,13 @@ void AppendQuotedText(std::string& m, std::string_view text) {
 
 }  // namespace
 
-bool FailConversion(ScanContext& ctx, std::string_view text, std::int64_t line,
-                    std::string_view what, NumberKind kind) {
-    std::string& m = ctx.Error;
-    m = "Error in DXF file \"" + ctx.DxfPath + "\", line ";
-    m += std::to_string(line > 0 ? line : line == 0 ? ctx.EntityLine : ctx.In.LineNumber());
+ScanStatus ConversionError(const ErrorSite& site, std::string_view text, std::int64_t line,
+                           std::string_view what, NumberKind kind) {
+    std::string m = "Error in DXF file \"" + std::string(site.DxfPath) + "\", line ";
+    const std::int64_t named = line > 0   ? line
+                               : line == 0 ? (site.EntityLine ? *site.EntityLine : 0)
+                                           : (site.Lines ? site.Lines->LineNumber() : 0);
+    m += std::to_string(named);
     m += ": \"";
     AppendQuotedText(m, text);
     m += kind == NumberKind::Integer ? "\" is not a valid integer value ("
@@ -40,7 +44,7 @@ bool FailConversion(ScanContext& ctx, std::string_view text, std::int64_t line,
     if (line == 0)
         m += ", missing from the entity that starts at this line";
     m += ").";
-    return false;
+    return ScanStatus::Failure(std::move(m));
 }
 
 }  // namespace quarrow
