@@ -15,14 +15,14 @@ namespace {
 enum class OptionCheck { AnyText, Integer, Decimals, Decimal };
 
 OptionCheck CheckOf(int nodeIndex) {
-    switch (nodeIndex) {
-    case 2:
-    case 28:
-    case 31: return OptionCheck::Integer;
-    case 5:
-    case 8:
-    case 11: return OptionCheck::Decimals;
-    case 12: return OptionCheck::Decimal;
+    switch (DataNode(nodeIndex)) {
+    case DataNode::LineNumberStart:
+    case DataNode::SequentialNumberStart:
+    case DataNode::GroupNumberStart: return OptionCheck::Integer;
+    case DataNode::XDecimals:
+    case DataNode::YDecimals:
+    case DataNode::ZDecimals: return OptionCheck::Decimals;
+    case DataNode::ZForce: return OptionCheck::Decimal;
     default: return OptionCheck::AnyText;
     }
 }

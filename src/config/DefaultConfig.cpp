@@ -16,23 +16,26 @@ void BuildDefaultConfig(ExportConfig& config, ConfigTree& entityTree, ConfigTree
     SetFieldSeparator(config, ",");
 
     // Points, Lines with both ends, 2D and 3D polylines, both texts and blocks.
-    for (int node : {0, 7, 8, 9, 10, 11, 12, 14, 24}) {
+    using E = EntityNode;
+    for (const E node : {E::Points, E::Lines, E::LineStartPoint, E::LineEndPoint, E::MultiLineText,
+                         E::SingleLineText, E::Polylines2D, E::Polylines3D, E::Blocks}) {
         config.EntityFlags[std::size_t(node)] = 1;
-        EntityNodeAt(entityTree, node)->SetChecked(true);
+        EntityNodeAt(entityTree, int(node))->SetChecked(true);
     }
     // Sub-options of an unchecked kind are disabled, as the entity tree editor leaves them.
-    for (int kindRoot : {2, 16, 19})
-        for (auto& child : EntityNodeAt(entityTree, kindRoot)->Children)
+    for (const E kindRoot : {E::Arcs, E::Splines, E::Faces3D})
+        for (auto& child : EntityNodeAt(entityTree, int(kindRoot))->Children)
             child.SetState(NodeState::Disabled, true);
-    for (int expanded : {7, 12, 14})
-        EntityNodeAt(entityTree, expanded)->SetState(NodeState::Expanded, true);
+    for (const E expanded : {E::Lines, E::Polylines2D, E::Polylines3D})
+        EntityNodeAt(entityTree, int(expanded))->SetState(NodeState::Expanded, true);
 
-    for (int item : {0, 3, 6, 9, 15}) {
+    using D = DataItem;
+    for (const D item : {D::LineNumber, D::X, D::Y, D::Z, D::EntityLayer}) {
         config.DataFlags[std::size_t(item)] = 1;
-        DataNodeWithIndex(dataTree, item)->SetChecked(true);
+        DataNodeWithIndex(dataTree, int(item))->SetChecked(true);
     }
-    for (int expanded : {0, 3, 6, 9})
-        DataNodeWithIndex(dataTree, expanded)->SetState(NodeState::Expanded, true);
+    for (const D expanded : {D::LineNumber, D::X, D::Y, D::Z})
+        DataNodeWithIndex(dataTree, int(expanded))->SetState(NodeState::Expanded, true);
     SetDataOption(config, kLineStartOption, "1");
     SetDataOption(config, kXDecimalsOption, "3");
     SetDataOption(config, kYDecimalsOption, "3");

@@ -166,23 +166,25 @@ template DispatchEnd RunDispatchLoop(ScanPipeline<ChunkSink>&, const DispatchSet
 template DispatchEnd RunDispatchLoop(ScanPipeline<CaptureSink>&, const DispatchSetup&,
                                      const DispatchLimits&);
 
-int ApplyStartAtOptions(const ExportConfig& config, RunCounters& counters) {
-    for (const int option : {kLineStartOption, kGroupStartOption}) {
+std::optional<DataNode> ApplyStartAtOptions(const ExportConfig& config, RunCounters& counters) {
+    for (const DataNode option : {DataNode::LineNumberStart, DataNode::GroupNumberStart}) {
         const std::string_view text = TrimText(config.DataOptions[std::size_t(option)]);
         if (text.empty())
             continue;
         std::int32_t value = 0;
         if (!ParseDxfInt32(text, value))
             return option;
-        (option == kLineStartOption ? counters.LineCounter : counters.GroupCounter) = value;
+        (option == DataNode::LineNumberStart ? counters.LineCounter : counters.GroupCounter) =
+            value;
     }
-    return -1;
+    return std::nullopt;
 }
 
-std::string StartAtErrorText(const ExportConfig& config, int option, std::string_view dxfPath) {
-    const DataItem item = option == kLineStartOption         ? DataItem::LineNumber
-                          : option == kSequentialStartOption ? DataItem::SequentialNumber
-                                                             : DataItem::GroupNumber;
+std::string StartAtErrorText(const ExportConfig& config, DataNode option,
+                             std::string_view dxfPath) {
+    const DataItem item = option == DataNode::LineNumberStart         ? DataItem::LineNumber
+                          : option == DataNode::SequentialNumberStart ? DataItem::SequentialNumber
+                                                                      : DataItem::GroupNumber;
     return "Error in DXF file \"" + std::string(dxfPath) + "\", before line 1: \"" +
            config.DataOptions[std::size_t(option)] + "\" is not a valid integer value (" +
            std::string(kDataNodes[std::size_t(item)].Label) + ", \"Start at :\").";
@@ -410,9 +412,9 @@ ScanResult ScanDxfFile(ScanEnvironment& env, const std::string& dxfPath,
     // A file that leaves no Data file gives its numbers back: the next file numbers on as if
     // it had not been there.
     const RunCounters countersBefore = env.Counters;
-    if (const int option = ApplyStartAtOptions(env.Settings.Config, env.Counters); option >= 0) {
+    if (const auto option = ApplyStartAtOptions(env.Settings.Config, env.Counters)) {
         ScanResult result{ScanOutcome::Failed,
-                          StartAtErrorText(env.Settings.Config, option, dxfPath)};
+                          StartAtErrorText(env.Settings.Config, *option, dxfPath)};
         result.File.NamesDataFile = false;
         return result;
     }

@@ -103,8 +103,8 @@ PreviewResult PreviewDrawing(const RunSettings& settings, const std::string& dxf
     };
 
     RunCounters counters;
-    if (const int option = ApplyStartAtOptions(settings.Config, counters); option >= 0)
-        return fail(PreviewOutcome::Failed, StartAtErrorText(settings.Config, option, dxfPath));
+    if (const auto option = ApplyStartAtOptions(settings.Config, counters))
+        return fail(PreviewOutcome::Failed, StartAtErrorText(settings.Config, *option, dxfPath));
     FileByteSource source;
     if (!source.Open(dxfPath))
         return fail(PreviewOutcome::NotOpened, "cannot open this file: " + source.ErrorText());

@@ -32,7 +32,7 @@ void AppendQuotedText(std::string& m, std::string_view text) {
 ScanStatus ConversionError(const ErrorSite& site, std::string_view text, std::int64_t line,
                            std::string_view what, NumberKind kind) {
     std::string m = "Error in DXF file \"" + std::string(site.DxfPath) + "\", line ";
-    const std::int64_t named = line > 0   ? line
+    const std::int64_t named = line > 0    ? line
                                : line == 0 ? (site.EntityLine ? *site.EntityLine : 0)
                                            : (site.Lines ? site.Lines->LineNumber() : 0);
     m += std::to_string(named);

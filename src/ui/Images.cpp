@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "config/ExportConfig.h"
+
 // The images live in a static library: their resource must be registered by hand.
 static void RegisterImages() {
     Q_INIT_RESOURCE(images);
@@ -25,7 +27,7 @@ QIcon FromList(const char* list, int index, int count) {
 }  // namespace
 
 QIcon EntityKind(int kind) {
-    return FromList("kind", kind, 12);
+    return FromList("kind", kind, kKindCount);
 }
 QIcon Pop(int index) {
     return FromList("pop", index, 6);

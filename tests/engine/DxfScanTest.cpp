@@ -213,9 +213,9 @@ TEST(DxfScanTest, ABadStartAtOptionIsNamedByItsItem) {
         TestConfig config = PointsAndLines();
         config.Option(c.option, c.text);
         RunCounters counters;
-        const int refused = ApplyStartAtOptions(config.Config, counters);
-        ASSERT_EQ(refused, c.option);
-        EXPECT_EQ(StartAtErrorText(config.Config, refused, "a.dxf"), c.error);
+        const std::optional<DataNode> refused = ApplyStartAtOptions(config.Config, counters);
+        ASSERT_EQ(refused, DataNode(c.option));
+        EXPECT_EQ(StartAtErrorText(config.Config, *refused, "a.dxf"), c.error);
     }
 }
 

@@ -113,7 +113,7 @@ inline ScanRun ScanSourceOnce(const TestConfig& c, ByteSource& source, std::size
                               RunCounters counters, std::size_t segmentSize) {
     ScanRun run;
     run.Counters = counters;
-    EXPECT_EQ(ApplyStartAtOptions(c.Config, run.Counters), -1);
+    EXPECT_EQ(ApplyStartAtOptions(c.Config, run.Counters), std::nullopt);
     RunSettings settings(c.Config, c.DataOrder, c.SelectedKinds);
     std::atomic<bool> cancel{false};
     ScanEnvironment env{settings, run.Counters, cancel, nullptr, blockSize};

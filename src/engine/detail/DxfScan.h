@@ -7,11 +7,13 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "config/ExportConfig.h"
+#include "config/NodeTables.h"
 #include "engine/DataOutput.h"
 #include "detail/DxfLineReader.h"
 #include "engine/FileReport.h"
@@ -76,10 +78,11 @@ inline constexpr std::uint64_t kProgressBudget = 256 * 1024;
                                       std::string_view dxfPath, std::string_view dataPath);
 
 // Sets the line and group counters from their Start-at options, leaving a counter whose text is
-// blank to run on. Returns -1, or the option node whose text is not a 32-bit integer.
-[[nodiscard]] int ApplyStartAtOptions(const ExportConfig& config, RunCounters& counters);
+// blank to run on. Returns the option node whose text is not a 32-bit integer, if any.
+[[nodiscard]] std::optional<DataNode> ApplyStartAtOptions(const ExportConfig& config,
+                                                          RunCounters& counters);
 
 // Returns the run-ending error for the Start-at option that ApplyStartAtOptions refused.
-std::string StartAtErrorText(const ExportConfig& config, int option, std::string_view dxfPath);
+std::string StartAtErrorText(const ExportConfig& config, DataNode option, std::string_view dxfPath);
 
 }  // namespace quarrow

@@ -92,7 +92,7 @@ inline constexpr std::string_view kNoLayer = "!NoLayer!";
 inline constexpr std::string_view kNoBlockName = "!NoBlockName!";
 
 struct EntityState {
-    std::int64_t Line = 0;       // the type line
+    std::int64_t Line = 0;  // the type line
     EntityKind Kind = EntityKind::Points;
     std::string_view RecordType;  // the records' Entity Type (the kind table's name)
     std::string Handle, Layer, BlockName, Text;

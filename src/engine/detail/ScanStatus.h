@@ -40,10 +40,10 @@ private:
 };
 
 // Returns from the calling function with the status of `expr` unless that is Ok.
-#define QUARROW_TRY(expr)                                                                      \
-    do {                                                                                       \
-        if (::quarrow::ScanStatus status_ = (expr); !status_.Ok()) [[unlikely]]                \
-            return status_;                                                                    \
+#define QUARROW_TRY(expr)                                                                          \
+    do {                                                                                           \
+        if (::quarrow::ScanStatus status_ = (expr); !status_.Ok()) [[unlikely]]                    \
+            return status_;                                                                        \
     } while (false)
 
 // What a text failed to convert to.
