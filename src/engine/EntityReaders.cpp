@@ -62,7 +62,7 @@ public:
     explicit Reading(EntityReading<Sink>& r) noexcept : r_(r) {}
 
     // Reads the next pair, following the groups that say whether the entity is in paper space.
-    PairStatus Next(Pair& pair) noexcept {
+    [[gnu::always_inline]] PairStatus Next(Pair& pair) noexcept {
         const PairStatus status = r_.Pairs.Next(pair);
         if (status == PairStatus::Pair) {
             EntitySpace& space = r_.Entity.Space;
@@ -74,13 +74,15 @@ public:
         return status;
     }
 
-    ScanStatus ToDouble(const Pair& pair, double& value, std::string_view what) {
+    [[gnu::always_inline]] ScanStatus ToDouble(const Pair& pair, double& value,
+                                               std::string_view what) {
         if (ParseDxfDouble(pair.Value, value)) [[likely]]
             return {};
         return ConversionFailed(r_.Entity, ConversionError(r_.Site, pair.Value, pair.Line, what));
     }
-    ScanStatus ToDouble(const KeptNumber& kept, double& value, std::string_view what) {
-        if (!kept.Converted)
+    [[gnu::always_inline]] ScanStatus ToDouble(const KeptNumber& kept, double& value,
+                                               std::string_view what) {
+        if (!kept.Converted) [[unlikely]]
             return ConversionFailed(r_.Entity,
                                     ConversionError(r_.Site, kept.BadText, kept.Line, what));
         value = kept.Value;
@@ -94,20 +96,24 @@ public:
     }
 
     // Stores the handle and the layer, the two groups every reader keeps.
-    bool KeepHandleOrLayer(const Pair& pair) {
-        if (pair.Code == 5)
-            r_.Entity.Handle.assign(pair.Value);
-        else if (pair.Code == 8)
-            r_.Entity.Layer.assign(pair.Value);
-        else
+    [[gnu::always_inline]] bool KeepHandleOrLayer(const Pair& pair) {
+        EntityState& entity = r_.Entity;
+        if (pair.Code == 5) {
+            entity.Handle.assign(pair.Value);
+            entity.HasHandle = true;
+        } else if (pair.Code == 8) {
+            entity.Layer.assign(pair.Value);
+            entity.HasLayer = true;
+        } else {
             return false;
+        }
         // A SPLINE may name them between its points.
         r_.Entity.TextsChanged();
         return true;
     }
 
     // Reads the extrusion groups 210, 220 and 230; sets matched when the pair was one of them.
-    ScanStatus KeepExtrusion(const Pair& pair, Vector3& n, bool& matched) {
+    [[gnu::always_inline]] ScanStatus KeepExtrusion(const Pair& pair, Vector3& n, bool& matched) {
         matched = true;
         switch (pair.Code) {
         case 210: return ToDouble(pair, n.X, "extrusion X");
@@ -118,7 +124,7 @@ public:
     }
 
     // Reads groups 10, 20 and 30 into a point converted as read.
-    ScanStatus KeepPoint(const Pair& pair, Vector3& p, bool& matched) {
+    [[gnu::always_inline]] ScanStatus KeepPoint(const Pair& pair, Vector3& p, bool& matched) {
         matched = true;
         switch (pair.Code) {
         case 10: return ToDouble(pair, p.X, "X coordinate");

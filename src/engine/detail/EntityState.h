@@ -22,7 +22,7 @@ struct KeptText {
     std::string Text;
     std::int64_t Line = 0;
 
-    void Set(std::string_view text, std::int64_t line) {
+    [[gnu::always_inline]] void Set(std::string_view text, std::int64_t line) {
         Text.assign(text);
         Line = line;
     }
@@ -46,7 +46,7 @@ struct KeptNumber {
     std::string BadText;
     std::int64_t Line = 0;
 
-    void Set(std::string_view text, std::int64_t line) {
+    [[gnu::always_inline]] void Set(std::string_view text, std::int64_t line) {
         Line = line;
         Converted = ParseDxfDouble(text, Value);
         if (!Converted)
@@ -95,7 +95,11 @@ struct EntityState {
     std::int64_t Line = 0;  // the type line
     EntityKind Kind = EntityKind::Points;
     std::string_view RecordType;  // the records' Entity Type (the kind table's name)
-    std::string Handle, Layer, BlockName, Text;
+    // The handle and layer as read; until a group 5 or 8 comes, the records show kNoHandle and
+    // kNoLayer (set only then: most entities name both).
+    std::string Handle, Layer;
+    bool HasHandle = false, HasLayer = false;
+    std::string BlockName, Text;
     std::vector<AttributeText> Attributes;  // the first AttributeCount are the reference's
     std::size_t AttributeCount = 0;
     // Changes whenever a text that the records show may have changed, so that what the record
@@ -118,8 +122,8 @@ struct EntityState {
         RecordType = recordType;
         ++TextsVersion;
         AttributeCount = 0;
-        Handle.assign(kNoHandle);
-        Layer.assign(kNoLayer);
+        HasHandle = false;
+        HasLayer = false;
         BlockName.clear();
         Text.clear();
     }
@@ -129,6 +133,12 @@ struct EntityState {
         RecordType = recordType;
     }
     void TextsChanged() noexcept { ++TextsVersion; }
+    std::string_view HandleText() const noexcept {
+        return HasHandle ? std::string_view(Handle) : kNoHandle;
+    }
+    std::string_view LayerText() const noexcept {
+        return HasLayer ? std::string_view(Layer) : kNoLayer;
+    }
     std::span<const AttributeText> AttributeList() const noexcept {
         return {Attributes.data(), AttributeCount};
     }

@@ -39,7 +39,8 @@ constexpr bool ParseGroupCode(std::string_view code, std::int32_t& value) noexce
 
 // ParseGroupCode of a code line as read, trimmed first. Code lines are mostly three bytes,
 // right-aligned ("  0", " 10", "330"): those are read without a loop.
-constexpr bool ParseGroupCodeLine(std::string_view line, std::int32_t& value) noexcept {
+[[gnu::always_inline]] constexpr bool ParseGroupCodeLine(std::string_view line,
+                                                         std::int32_t& value) noexcept {
     const auto digit = [](char c) { return c >= '0' && c <= '9'; };
     if (line.size() == 3 && digit(line[2])) {
         const int units = line[2] - '0';

@@ -3,6 +3,7 @@
 // of a flag, an error text beside it and a line number that means "none" at 0.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,25 +19,32 @@ public:
         Full,    // a preview has the records it asked for: the scan ends, nothing failed
     };
 
+    // Ok. Every point of a drawing passes one up, so Ok is a null pointer: nothing to build or
+    // free.
     ScanStatus() noexcept = default;
     static ScanStatus Failure(std::string text) { return {Code::Failed, 0, std::move(text)}; }
     static ScanStatus BadGroupCode(std::int64_t line) { return {Code::NotDxf, line, {}}; }
     static ScanStatus RecordsTaken() { return {Code::Full, 0, {}}; }
 
-    bool Ok() const noexcept { return code_ == Code::Ok; }
-    Code Kind() const noexcept { return code_; }
+    bool Ok() const noexcept { return detail_ == nullptr; }
+    Code Kind() const noexcept { return detail_ ? detail_->Kind : Code::Ok; }
     // NotDxf: the line (or, in a binary drawing, the byte offset) of the bad code.
-    std::int64_t Where() const noexcept { return where_; }
-    const std::string& Text() const noexcept { return text_; }
-    std::string TakeText() noexcept { return std::move(text_); }
+    std::int64_t Where() const noexcept { return detail_ ? detail_->Where : 0; }
+    std::string_view Text() const noexcept {
+        return detail_ ? std::string_view(detail_->Text) : std::string_view();
+    }
+    std::string TakeText() noexcept { return detail_ ? std::move(detail_->Text) : std::string(); }
 
 private:
+    struct Detail {
+        Code Kind;
+        std::int64_t Where;
+        std::string Text;
+    };
     ScanStatus(Code code, std::int64_t where, std::string text)
-        : code_(code), where_(where), text_(std::move(text)) {}
+        : detail_(std::make_unique<Detail>(Detail{code, where, std::move(text)})) {}
 
-    Code code_ = Code::Ok;
-    std::int64_t where_ = 0;
-    std::string text_;
+    std::unique_ptr<Detail> detail_;
 };
 
 // Returns from the calling function with the status of `expr` unless that is Ok.

@@ -58,8 +58,8 @@ public:
 private:
     DataRecord EntityRecord() const noexcept {
         DataRecord record;
-        record.Handle = entity_.Handle;
-        record.Layer = entity_.Layer;
+        record.Handle = entity_.HandleText();
+        record.Layer = entity_.LayerText();
         record.EntityType = entity_.RecordType;
         record.BlockName = entity_.BlockName;
         record.Text = entity_.Text;
